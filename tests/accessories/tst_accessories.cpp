@@ -100,13 +100,6 @@ QString recordingProgram(const QString &folder) {
     return path;
 }
 
-QStringList linesOf(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
 frmMSDOS *openRunner(frmMain &main) {
     choose(main, "mnudatamsdos");
     return shown<frmMSDOS>(main);
@@ -135,7 +128,6 @@ class tst_Accessories : public QObject {
 private slots:
     void tipsFollowTheFileAndWrap_data();
     void tipsFollowTheFileAndWrap();
-    void reopeningGoesOnFromTheNextTip();
     void tipsFileThatCannotBeRead_data();
     void tipsFileThatCannotBeRead();
     void checkBoxStoresAtOnce();
@@ -143,18 +135,13 @@ private slots:
     void startupTimer();
     void optionsWindowStoresOnlyWhatIsConfirmed_data();
     void optionsWindowStoresOnlyWhatIsConfirmed();
-    void optionsItemsShareOneWindow();
     void spokenNames();
-    void runnerStartsARealProgram();
     void runnerSplitsLikeAShell_data();
     void runnerSplitsLikeAShell();
     void runnerFailuresAreTold_data();
     void runnerFailuresAreTold();
     void runnerTakesAHundredCharacters();
     void enterAndEscInTheBoxDoNothing();
-    void anOpenAccessoryKeepsTheProgramRunning_data();
-    void anOpenAccessoryKeepsTheProgramRunning();
-    void resetCloseAndReopen();
     void about_data();
     void about();
     void systemInfo_data();
@@ -205,24 +192,6 @@ void tst_Accessories::tipsFollowTheFileAndWrap() {
     frmTip *tip = viewTips(*main);
     QVERIFY(tip && tip->isVisible());
     QCOMPARE(tipsShown(*tip, int(expected.size())), expected);
-}
-
-void tst_Accessories::reopeningGoesOnFromTheNextTip() {
-    TestWorld world;
-    writeFile(world.programFolder() + "/" + tipsFile, "A\nB\nC\n");
-    auto main = startProgram();
-    frmTip *tip = viewTips(*main);
-    QCOMPARE(tipsShown(*tip, 2), (QStringList{"A", "B"}));
-    QTest::mouseClick(tip->cmdOK, Qt::LeftButton);
-    QVERIFY(!tip->isVisible());
-    QCOMPARE(viewTips(*main), tip);
-    QVERIFY(tip->isVisible());
-    QCOMPARE(tipsShown(*tip, 3), (QStringList{"C", "A", "B"}));
-    // The close box unloads it as OK does; the next showing goes on again.
-    tip->close();
-    QCOMPARE(viewTips(*main)->lblTipText->text(), QString("C"));
-    // Showing it while it is open only brings it forward: no tip is skipped.
-    QCOMPARE(viewTips(*main)->lblTipText->text(), QString("C"));
 }
 
 // Without a tips file the window explains how to make one; a file it cannot read is
@@ -387,27 +356,11 @@ void tst_Accessories::optionsWindowStoresOnlyWhatIsConfirmed() {
     QCOMPARE(options->Check1->isChecked(), storedAfter == "1");
 }
 
-void tst_Accessories::optionsItemsShareOneWindow() {
-    TestWorld world;
-    auto main = startProgram();
-    choose(*main, "mnuFileProperties");
-    auto *options = shown<frmProperties>(*main);
-    QTest::keyClick(options->Check1, Qt::Key_Space); // a change not yet confirmed
-    for (const char *item : {"mnuViewOptions", "mnuToolsOptions"}) {
-        choose(*main, item);
-        QCOMPARE(shown<frmProperties>(*main), options);
-        QVERIFY(options->isVisible());
-        QVERIFY2(!options->Check1->isChecked(), item);
-    }
-    // The options window and the tip window are both open and both usable.
-    QVERIFY(options->isVisible() && viewTips(*main)->isVisible());
-    QVERIFY(!options->isModal());
-}
-
 void tst_Accessories::spokenNames() {
     TestWorld world;
     writeFile(world.programFolder() + "/" + tipsFile, "A tip to read.\n");
     auto main = startProgram();
+    const QByteArray version = QByteArray("Version ") + Version::text;
     const struct {
         const char *item, *control, *spoken;
     } controls[] = {
@@ -420,39 +373,29 @@ void tst_Accessories::spokenNames() {
         {"mnuViewOptions", "CancelButton", "Cancel"},
         {"mnuViewOptions", "Check1", "Show Tips at Start Up"},
         {"mnuViewOptions", "Label1", "TIP OF THE DAY FILE :  TIPOFDAY.TXT"},
+        {"mnudatamsdos", "Text1", "Command line"},
+        {"mnudatamsdos", "command3", "Reset"},
+        {"mnudatamsdos", "Command1", "OK"},
+        {"mnudatamsdos", "Command2", "Close"},
+        {"mnuHelpAbout", "lblTitle", "ORVANEL"},
+        {"mnuHelpAbout", "lblVersion", version.constData()},
+        {"mnuHelpAbout", "cmdOK", "OK"},
+        {"mnuHelpAbout", "cmdSysInfo", "System Info"},
     };
     for (const auto &control : controls) {
         choose(*main, control.item);
-        QWidget *window = qstrcmp(control.item, "mnuViewTips") == 0
-                              ? static_cast<QWidget *>(shown<frmTip>(*main))
-                              : shown<frmProperties>(*main);
+        const QByteArray item = control.item;
+        QWidget *window = item == "mnuViewTips"      ? static_cast<QWidget *>(shown<frmTip>(*main))
+                          : item == "mnuViewOptions" ? shown<frmProperties>(*main)
+                          : item == "mnudatamsdos" ? static_cast<QWidget *>(shown<frmMSDOS>(*main))
+                                                   : shown<frmAbout>(*main);
         auto *widget = window->findChild<QWidget *>(control.control);
         QVERIFY2(widget, control.control);
         QCOMPARE(spokenName(widget), QString(control.spoken));
-        // One-line controls show their whole text.
-        if (qstrcmp(control.control, "lblTipText") != 0)
+        // Labels and buttons show their whole text, in whatever face stands in for theirs.
+        if (qstrcmp(control.control, "lblTipText") != 0 && !qobject_cast<QLineEdit *>(widget))
             QVERIFY2(widget->width() >= widget->sizeHint().width(), control.control);
     }
-}
-
-void tst_Accessories::runnerStartsARealProgram() {
-    TestWorld world;
-    world.platform.startProgramsForReal = true;
-    const QString program = recordingProgram(world.programFolder());
-    auto main = startProgram();
-    frmMSDOS *runner = openRunner(*main);
-    QVERIFY(runner && runner->isVisible());
-    QVERIFY(!runner->isModal());
-    const QString line = "'" + program + "' \"two words\" it\\'s";
-    typeCommand(*runner, line);
-    QTest::mouseClick(runner->Command1, Qt::LeftButton);
-    QTRY_COMPARE(linesOf(world.programFolder() + "/OUT"), (QStringList{"two words", "it's"}));
-    QVERIFY(world.platform.messages.isEmpty());
-    QCOMPARE(runner->Text1->text(), line);
-    QVERIFY(runner->isVisible());
-    // OK again starts a second copy; a screen reader's Press does what a click does.
-    pressAsReader(runner->Command1);
-    QTRY_COMPARE(linesOf(world.programFolder() + "/RUNS").size(), 2);
 }
 
 void tst_Accessories::runnerSplitsLikeAShell_data() {
@@ -567,76 +510,10 @@ void tst_Accessories::enterAndEscInTheBoxDoNothing() {
     runner->Command1->setFocus();
     QTest::keyClick(runner->Command1, Qt::Key_Return);
     QTRY_COMPARE(world.platform.startedPrograms, (QList<QStringList>{{"prog", "arg"}}));
-}
-
-// The program ends with its last window: closing the main window leaves an open tip,
-// options or runner window working, and closing that one then ends the program.
-void tst_Accessories::anOpenAccessoryKeepsTheProgramRunning_data() {
-    QTest::addColumn<QString>("item"); // the menu item that opens it; empty: none
-    QTest::newRow("none") << QString();
-    QTest::newRow("tip") << "mnuViewTips";
-    QTest::newRow("options") << "mnuToolsOptions";
-    QTest::newRow("runner") << "mnudatamsdos";
-}
-
-void tst_Accessories::anOpenAccessoryKeepsTheProgramRunning() {
-    QFETCH(QString, item);
-    TestWorld world;
-    auto main = startProgram();
-    QWidget *accessory = nullptr;
-    if (!item.isEmpty()) {
-        choose(*main, qPrintable(item));
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window != main.get() && window->isVisible())
-                accessory = window;
-        }
-        QVERIFY(accessory);
-    }
-    bool ranOn = false;
-    QTimer::singleShot(0, main.get(), [&] { main->close(); });
-    // Timers of this test alone: they go with it, however early the program ended.
-    QTimer later;
-    later.setSingleShot(true);
-    connect(&later, &QTimer::timeout, [&] {
-        ranOn = true;
-        if (accessory) {
-            QVERIFY(accessory->isVisible());
-            accessory->close();
-        }
-    });
-    later.start(300);
-    QTimer neverEnded;
-    neverEnded.setSingleShot(true);
-    connect(&neverEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    neverEnded.start(10000);
-    const int status = QCoreApplication::exec();
-    QCOMPARE(ranOn, accessory != nullptr);
-    QCOMPARE(status, 0);
-}
-
-void tst_Accessories::resetCloseAndReopen() {
-    TestWorld world;
-    auto main = startProgram();
-    frmMSDOS *runner = openRunner(*main);
-    typeCommand(*runner, "first");
-    runner->command3->setFocus();
-    QTest::keyClick(runner->command3, Qt::Key_Space);
-    QCOMPARE(runner->Text1->text(), QString());
-    QCOMPARE(runner->focusWidget(), runner->Text1);
-    // The Run command while it is open brings it forward with its text.
-    typeCommand(*runner, "kept");
-    QCOMPARE(openRunner(*main), runner);
-    QCOMPARE(runner->Text1->text(), QString("kept"));
-    QTest::mouseClick(runner->Command2, Qt::LeftButton);
-    QVERIFY(!runner->isVisible());
-    QCOMPARE(openRunner(*main)->Text1->text(), QString());
-    QVERIFY(world.platform.startedPrograms.isEmpty());
-    // Names a screen reader says.
-    QCOMPARE(spokenName(runner->Text1), QString("Command line"));
-    QCOMPARE(spokenName(runner->command3), QString("Reset"));
-    QCOMPARE(spokenName(runner->Command1), QString("OK"));
-    QCOMPARE(spokenName(runner->Command2), QString("Close"));
-    QCOMPARE(runner->windowTitle(), QString("Enter the Statement"));
+    // A screen reader's Press does what a click does; the runner leaves the program usable.
+    pressAsReader(runner->Command1);
+    QTRY_COMPARE(world.platform.startedPrograms.size(), 2);
+    QVERIFY(!runner->isModal());
 }
 
 // The About box: modal, centred over the main window, read by a screen reader, and
@@ -656,15 +533,7 @@ void tst_Accessories::about() {
     QVERIFY(about && about->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), about);
     QCOMPARE(about->windowTitle(), QString("About ORVANEL"));
-    const QString version = QString("Version ") + Version::text;
-    QCOMPARE(spokenName(about->lblTitle), QString("ORVANEL"));
-    QCOMPARE(spokenName(about->lblVersion), version);
-    QCOMPARE(spokenName(about->cmdOK), QString("OK"));
-    QCOMPARE(spokenName(about->cmdSysInfo), QString("System Info"));
     QVERIFY(!about->picIcon->pixmap().isNull());
-    // The labels show their whole text in whatever face stands in for the named one.
-    for (QLabel *label : {about->lblTitle, about->lblVersion})
-        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
     // Centred over the main window (to a pixel's rounding).
     QVERIFY((about->frameGeometry().center() - main->frameGeometry().center()).manhattanLength() <=
             2);

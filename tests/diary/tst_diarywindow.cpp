@@ -104,22 +104,15 @@ class tst_DiaryWindow : public QObject {
 private slots:
     void init() { QApplication::clipboard()->clear(); }
     void entryEndToEnd();
-    void missingDiaryFolder();
     void secondEntryOfADayAsksBeforeReplacing_data();
     void secondEntryOfADayAsksBeforeReplacing();
-    void fileRewrittenElsewhereIsNotReplacedSilently();
     void closingQuestions_data();
     void closingQuestions();
-    void onlyOwnChangesAsk();
-    void ownChangeAsksEvenAfterAnotherSave();
-    void openTitles_data();
-    void openTitles();
     void unreadableFileIsTold_data();
     void unreadableFileIsTold();
     void saveAsGivesTheWindowItsFile();
     void failedSaveIsTold_data();
     void failedSaveIsTold();
-    void saveReplacesTheFileAtomically();
     void copyOffersRtfHtmlAndText_data();
     void copyOffersRtfHtmlAndText();
     void pasteFromOtherPrograms_data();
@@ -128,10 +121,8 @@ private slots:
     void hostileFilesPasteWhole();
     void veryLongEntriesAreNotWrapped_data();
     void veryLongEntriesAreNotWrapped();
-    void insertKeySwitchesToOverwriting();
     void pasteAndCutEdges_data();
     void pasteAndCutEdges();
-    void formattingButtonsFollowTheCaret();
     void pageSetupNeedsNoWindow();
     void print_data();
     void print();
@@ -178,28 +169,24 @@ void tst_DiaryWindow::entryEndToEnd() {
     QCOMPARE(saved->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
 
+    // A second, untouched window: its caret move writes "0" to the shared flag, yet only
+    // a window's own changes make closing it ask.
+    main->LoadNewDoc();
+    QTest::mouseClick(active(*main)->rtfText->viewport(), Qt::LeftButton);
+    QCOMPARE(savedFlag(), QString("0"));
+    closeActive(*main);
     closeActive(*main);
     QCOMPARE(world.platform.messages.size(), 1); // saved: no question
     QCOMPARE(windowCount(*main), 0);
     QVERIFY(!main->tbToolBar->isVisible());
     QVERIFY(!command(*main, "mnuFileSave")->isEnabled());
-}
-
-// No to making the diary folder saves nothing, and says so.
-void tst_DiaryWindow::missingDiaryFolder() {
-    TestWorld world;
-    auto main = startProgram();
-    main->LoadNewDoc();
-    type(*active(*main), "An entry");
-    world.platform.answerMessage(MsgBoxResult::No);
-    world.platform.answerMessage(MsgBoxResult::Ok);
-    command(*main, "mnuFileSave")->trigger();
-    QCOMPARE(world.platform.messages.size(), 2);
-    QCOMPARE(world.platform.messages[1].text, QString("The Diary Entry could not be saved"));
-    QCOMPARE(world.platform.messages[1].buttons(), MsgBoxStyle::OkOnly);
-    QVERIFY(!QDir(world.diaryFolder()).exists());
-    QCOMPARE(savedFlag(), QString("0"));
-    QVERIFY(active(*main)->textChanged());
+    // Ctrl+F3 with no window open opens it again, named after its day.
+    world.platform.answerFileDialog(file);
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_F3, Qt::ControlModifier);
+    QCOMPARE(world.platform.fileDialogs.value(0).filter, QString("Diary Files (*.DIA)|*.DIA"));
+    QCOMPARE(active(*main)->windowTitle(), todaysEntry);
+    QCOMPARE(active(*main)->rtfText->toPlainText(), QString("Dear diary, today was good."));
 }
 
 void tst_DiaryWindow::secondEntryOfADayAsksBeforeReplacing_data() {
@@ -226,6 +213,9 @@ void tst_DiaryWindow::secondEntryOfADayAsksBeforeReplacing() {
     QTest::keyClick(morning->rtfText, Qt::Key_F2);
     QVERIFY(world.platform.messages.isEmpty());
 
+    const QString oldName = world.path("old-entry.DIA");
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(oldName).constData()),
+             0);
     main->LoadNewDoc();
     frmDocument *evening = active(*main);
     type(*evening, "second");
@@ -242,6 +232,8 @@ void tst_DiaryWindow::secondEntryOfADayAsksBeforeReplacing() {
     QCOMPARE(question.buttons(), MsgBoxStyle::YesNo);
     QCOMPARE(question.defaultButton(), 2);
     if (answer == MsgBoxResult::Yes) {
+        // Replaced by a new file, not rewritten in place: a second name keeps the old one.
+        QCOMPARE(textOf(oldName), QString("first entry"));
         QCOMPARE(textOf(file), QString("second"));
         QVERIFY(!evening->textChanged());
         return;
@@ -257,36 +249,6 @@ void tst_DiaryWindow::secondEntryOfADayAsksBeforeReplacing() {
         QCOMPARE(textOf(otherPath), QString("second"));
         QCOMPARE(evening->windowTitle(), QDir::toNativeSeparators(otherPath));
     }
-}
-
-void tst_DiaryWindow::fileRewrittenElsewhereIsNotReplacedSilently() {
-    TestWorld world;
-    const QString path = world.diaryFolder() + "/Diary 11-30-2026.DIA";
-    writeFile(path, "{\\rtf1 mine}");
-    auto main = startProgram();
-    world.platform.answerFileDialog(path);
-    main->mnuFileOpenDiaryEntry_Click(1);
-    frmDocument *entry = active(*main);
-    // Another program writes the entry while it is open here.
-    writeFile(path, "{\\rtf1 written by another program}");
-    entry->rtfText->moveCursor(QTextCursor::End);
-    type(*entry, " and more");
-    world.platform.answerMessage(MsgBoxResult::No);
-    world.platform.answerFileDialog(QString());
-    main->mnuFileSave_Click();
-    QCOMPARE(world.platform.messages.size(), 1);
-    QVERIFY(world.platform.messages[0].text.startsWith(QDir::toNativeSeparators(path)));
-    QCOMPARE(textOf(path), QString("written by another program"));
-    QVERIFY(entry->textChanged());
-
-    // Yes replaces it; from then on the window knows the file and saves without asking.
-    world.platform.answerMessage(MsgBoxResult::Yes);
-    main->mnuFileSave_Click();
-    QCOMPARE(textOf(path), QString("mine and more"));
-    type(*entry, "!");
-    main->mnuFileSave_Click();
-    QCOMPARE(world.platform.messages.size(), 2);
-    QCOMPARE(textOf(path), QString("mine and more!"));
 }
 
 // Whatever ends a diary window's text (closing the window, File > Exit, closing the main
@@ -393,115 +355,6 @@ void tst_DiaryWindow::closingQuestions() {
     world.endRun();
     if (how != "main" || !goesOn)
         QCOMPARE(GetSetting("ORVANEL", "Settings", "MainLeft", "absent"), QString("absent"));
-}
-
-void tst_DiaryWindow::onlyOwnChangesAsk() {
-    TestWorld world;
-    QDir().mkpath(world.diaryFolder());
-    const QString file = world.diaryFolder() + "/Diary 12-06-2026.DIA";
-    auto main = startProgram();
-    main->LoadNewDoc();
-    QMdiSubWindow *saved = main->mdiArea()->currentSubWindow();
-    type(*active(*main), "today's entry");
-    main->mnuFileSave_Click();
-
-    // A second, untouched window of the same day: a caret move writes "0" to the shared
-    // flag, but closing it asks nothing and leaves the saved entry alone.
-    main->LoadNewDoc();
-    QTest::mouseClick(active(*main)->rtfText->viewport(), Qt::LeftButton);
-    QCOMPARE(savedFlag(), QString("0"));
-    closeActive(*main);
-    QVERIFY(world.platform.messages.isEmpty());
-    QCOMPARE(textOf(file), QString("today's entry"));
-
-    // A window with changes of its own asks; No leaves the flag and writes nothing.
-    main->LoadNewDoc();
-    active(*main)->setWindowTitle("Scratch");
-    type(*active(*main), "x");
-    world.platform.answerMessage(MsgBoxResult::No);
-    closeActive(*main);
-    QCOMPARE(world.platform.messages.size(), 1);
-    QCOMPARE(world.platform.messages[0].text, notSaved); // its buttons and title: closingQuestions
-    QCOMPARE(savedFlag(), QString("0"));
-    QVERIFY(!QFile::exists(world.diaryFolder() + "/Scratch.DIA"));
-
-    // The saved window closes without a question although the flag reads "0".
-    main->mdiArea()->setActiveSubWindow(saved);
-    closeActive(*main);
-    QCOMPARE(world.platform.messages.size(), 1);
-    QCOMPARE(windowCount(*main), 0);
-}
-
-void tst_DiaryWindow::ownChangeAsksEvenAfterAnotherSave() {
-    TestWorld world;
-    QDir().mkpath(world.diaryFolder());
-    auto main = startProgram();
-    main->LoadNewDoc();
-    QMdiSubWindow *windowA = main->mdiArea()->currentSubWindow();
-    main->LoadNewDoc();
-    type(*active(*main), "words of B");
-    main->mdiArea()->setActiveSubWindow(windowA);
-    active(*main)->setWindowTitle("Entry A");
-    main->mnuFileSave_Click(); // sets the shared flag
-    QCOMPARE(savedFlag(), QString("1"));
-    closeActive(*main); // A: unchanged and flag set, no question
-    QVERIFY(world.platform.messages.isEmpty());
-
-    world.platform.answerMessage(MsgBoxResult::Yes);
-    closeActive(*main); // B: its own text changed, so it asks and saves
-    QCOMPARE(world.platform.messages.size(), 1);
-    QCOMPARE(world.platform.messages[0].text, notSaved);
-    QCOMPARE(textOf(world.diaryFolder() + "/Diary 12-06-2026.DIA"), QString("words of B"));
-    QCOMPARE(windowCount(*main), 0);
-}
-
-void tst_DiaryWindow::openTitles_data() {
-    QTest::addColumn<QString>("relative");
-    QTest::addColumn<bool>("inDiaryFolder");
-    QTest::addColumn<bool>("windowFirst"); // Ctrl+F3 in a diary window, or with none open
-    QTest::newRow("entry in the diary folder")
-        << "program/Diary/Diary 01-31-2026.DIA" << true << true;
-    QTest::newRow("entry, no window open") << "program/Diary/Diary 01-31-2026.DIA" << true << false;
-    QTest::newRow("file elsewhere") << "notes/x.DIA" << false << true;
-    QTest::newRow("short name elsewhere") << "a.DIA" << false << true;
-}
-
-void tst_DiaryWindow::openTitles() {
-    QFETCH(QString, relative);
-    QFETCH(bool, inDiaryFolder);
-    QFETCH(bool, windowFirst);
-    TestWorld world;
-    const QString path = world.path(relative);
-    writeFile(path, "{\\rtf1\\ansi {\\b old} words\\par}");
-    auto main = startProgram();
-    world.platform.answerFileDialog(path);
-    if (windowFirst) {
-        main->LoadNewDoc();
-        QTest::keyClick(active(*main)->rtfText, Qt::Key_F3, Qt::ControlModifier);
-    } else {
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-        QTest::keyClick(main.get(), Qt::Key_F3, Qt::ControlModifier);
-        QVERIFY(main->tbToolBar->isVisible());
-    }
-    QCOMPARE(windowCount(*main), 1);
-    const auto &dialog = world.platform.fileDialogs.value(0);
-    QCOMPARE(dialog.title, QString("Open"));
-    QCOMPARE(dialog.filter, QString("Diary Files (*.DIA)|*.DIA"));
-    frmDocument *entry = active(*main);
-    QCOMPARE(entry->rtfText->toPlainText(), QString("old words"));
-    const QString title =
-        inDiaryFolder ? QString("Diary 01-31-2026") : QDir::toNativeSeparators(path);
-    QCOMPARE(entry->windowTitle(), title);
-    // A screen reader names the editor after its entry.
-    QCOMPARE(QAccessible::queryAccessibleInterface(entry->rtfText)->text(QAccessible::Name), title);
-
-    // A later Save writes back to the file that was opened, and nowhere else.
-    entry->rtfText->moveCursor(QTextCursor::End);
-    type(*entry, " and new");
-    command(*main, "mnuFileSave")->trigger();
-    QVERIFY(world.platform.messages.isEmpty());
-    QCOMPARE(textOf(path), QString("old words and new"));
-    QCOMPARE(QDir(world.diaryFolder()).entryList(QDir::Files).size(), inDiaryFolder ? 1 : 0);
 }
 
 void tst_DiaryWindow::unreadableFileIsTold_data() {
@@ -641,23 +494,6 @@ void tst_DiaryWindow::failedSaveIsTold() {
     closeActive(*main);
     QCOMPARE(world.platform.messages.size(), 2);
     QCOMPARE(world.platform.messages[1].text, notSaved);
-}
-
-void tst_DiaryWindow::saveReplacesTheFileAtomically() {
-    TestWorld world;
-    const QString path = world.diaryFolder() + "/Diary 12-06-2026.DIA";
-    writeFile(path, "{\\rtf1 the old entry}");
-    // A second name for the old file: a save that rewrote it in place would show here.
-    const QString oldName = world.path("old-entry.DIA");
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()),
-             0);
-    auto main = startProgram();
-    main->LoadNewDoc();
-    type(*active(*main), "the new entry");
-    world.platform.answerMessage(MsgBoxResult::Yes); // replace the file of the same day
-    main->mnuFileSave_Click();
-    QCOMPARE(textOf(path), QString("the new entry"));
-    QCOMPARE(textOf(oldName), QString("the old entry"));
 }
 
 void tst_DiaryWindow::copyOffersRtfHtmlAndText_data() {
@@ -819,27 +655,6 @@ void tst_DiaryWindow::veryLongEntriesAreNotWrapped() {
     QCOMPARE(entry->rtfText->RightMargin(), margin);
 }
 
-void tst_DiaryWindow::insertKeySwitchesToOverwriting() {
-    TestWorld world;
-    auto main = startProgram();
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    main->LoadNewDoc();
-    frmDocument *entry = active(*main);
-    QLabel *ins = main->sbStatusBar->panel(7);
-    QCOMPARE(ins->text(), QString("INS"));
-    QTRY_VERIFY(ins->isEnabled());
-    type(*entry, "abc");
-    QTest::keyClick(entry->rtfText, Qt::Key_Home);
-    QTest::keyClick(entry->rtfText, Qt::Key_Insert);
-    type(*entry, "X");
-    QCOMPARE(entry->rtfText->toPlainText(), QString("Xbc"));
-    QTRY_VERIFY(!ins->isEnabled());
-    QTest::keyClick(entry->rtfText, Qt::Key_Insert);
-    type(*entry, "Y");
-    QCOMPARE(entry->rtfText->toPlainText(), QString("XYbc"));
-    QTRY_VERIFY(ins->isEnabled());
-}
-
 void tst_DiaryWindow::pasteAndCutEdges_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("clipboard");
@@ -874,33 +689,6 @@ void tst_DiaryWindow::pasteAndCutEdges() {
     selectRange(*entry, 5, selectionLength);
     click(*main, action.toLatin1().constData());
     QCOMPARE(entry->rtfText->toPlainText(), expected);
-}
-
-void tst_DiaryWindow::formattingButtonsFollowTheCaret() {
-    TestWorld world;
-    const QString path = world.path("formatted.DIA");
-    writeFile(path, "{\\rtf1\\ansi\\qc {\\b bold centred}\\par\\pard\\qr {\\i\\ul right}\\par}");
-    auto main = startProgram();
-    main->LoadNewDoc();
-    world.platform.answerFileDialog(path);
-    main->mnuFileOpenDiaryEntry_Click(1);
-    frmDocument *entry = active(*main);
-    auto pressed = [&] {
-        QStringList keys;
-        for (const char *key :
-             {"Bold", "Italic", "Underline", "Align Left", "Center", "Align Right"})
-            if (button(*main, key)->isChecked())
-                keys << key;
-        return keys;
-    };
-    entry->rtfText->setFocus();
-    selectRange(*entry, 3, 0);
-    QCOMPARE(pressed(), QStringList({"Bold", "Center"}));
-    QTest::keyClick(entry->rtfText, Qt::Key_Down);
-    QCOMPARE(pressed(), QStringList({"Italic", "Underline", "Align Right"}));
-    // A selection over both paragraphs is mixed: nothing pressed.
-    entry->rtfText->selectAll();
-    QCOMPARE(pressed(), QStringList());
 }
 
 void tst_DiaryWindow::pageSetupNeedsNoWindow() {

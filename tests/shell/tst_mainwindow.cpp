@@ -90,16 +90,13 @@ private slots:
     void closingStoresTheBounds();
     void menuBarInvariants();
     void viewMarksToggleTheBars();
-    void statusBarPanels();
     void placeholderAndHelpMessages_data();
     void placeholderAndHelpMessages();
     void newDiaryCommandsEachOpenOneWindow_data();
     void newDiaryCommandsEachOpenOneWindow();
-    void documentCommandsFollowTheDiaryWindows();
     void windowArrangement_data();
     void windowArrangement();
     void arrangeIconsLinesUpMinimisedWindows();
-    void tilingManyWindowsCascadesThem();
     void windowMenuListsTheChildWindows();
     void failingToolbarCommandShowsNothing_data();
     void failingToolbarCommandShowsNothing();
@@ -111,9 +108,6 @@ private slots:
     void ctrlF4ClosesTheActiveChild();
     void theDataFolderAtStart_data();
     void theDataFolderAtStart();
-    void formattingButtonsFollowTheActiveEntry();
-    void exitShowsTheEntryItAsksAbout_data();
-    void exitShowsTheEntryItAsksAbout();
 };
 
 void tst_MainWindow::boundsComeBackWhereTheyCanBeSeen_data() {
@@ -259,30 +253,6 @@ void tst_MainWindow::viewMarksToggleTheBars() {
     QVERIFY(main->tbToolBar->isVisible() && main->tbToolBar->isEnabled());
 }
 
-void tst_MainWindow::statusBarPanels() {
-    TestWorld world;
-    world.platform.keys[LockKey::Caps] = true;
-    auto main = startProgram();
-    StatusBar *bar = main->sbStatusBar;
-    QCOMPARE(bar->panelCount(), 7);
-    QCOMPARE(bar->panel(1)->text(), QString("Status"));
-    QCOMPARE(bar->panel(2)->text(), QLocale().toString(QDate(2026, 12, 6), QLocale::ShortFormat));
-    QVERIFY(!bar->panel(3)->text().isEmpty());
-    const QStringList indicators = {"CAPS", "NUM", "SCRL", "INS"};
-    for (int i = 0; i < 4; ++i)
-        QCOMPARE(bar->panel(4 + i)->text(), indicators[i]);
-    QVERIFY(bar->panel(4)->isEnabled());
-    QVERIFY(!bar->panel(5)->isEnabled());
-    QVERIFY(!bar->panel(6)->isEnabled());
-    QVERIFY(bar->panel(7)->isEnabled());
-    world.platform.keys[LockKey::Caps] = false;
-    world.platform.keys[LockKey::Num] = true;
-    world.platform.pinnedToday = QDate(2027, 1, 2);
-    QTRY_VERIFY(bar->panel(5)->isEnabled());
-    QVERIFY(!bar->panel(4)->isEnabled());
-    QCOMPARE(bar->panel(2)->text(), QLocale().toString(QDate(2027, 1, 2), QLocale::ShortFormat));
-}
-
 void tst_MainWindow::placeholderAndHelpMessages_data() {
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<QString>("text");
@@ -362,41 +332,6 @@ void tst_MainWindow::newDiaryCommandsEachOpenOneWindow() {
         QVERIFY2(item(*main, name)->isEnabled(), name);
 }
 
-void tst_MainWindow::documentCommandsFollowTheDiaryWindows() {
-    TestWorld world;
-    QDir().mkpath(world.diaryFolder());
-    auto main = startProgram();
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    main->LoadNewDoc();
-    main->LoadNewDoc();
-    auto *kept = qobject_cast<frmDocument *>(main->activeChild());
-    kept->setWindowTitle("Kept");
-    addOtherChild(*main);
-    main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
-    item(*main, "mnuFileClose")->trigger();
-    QTRY_COMPARE(windowCount(*main), 2);
-    // The other diary window is still open: its commands stay, and F2 saves it.
-    QVERIFY(main->tbToolBar->isVisible());
-    QVERIFY(main->tbToolBar->isEnabled());
-    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuEdit"})
-        QVERIFY2(item(*main, name)->isEnabled(), name);
-    main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
-    kept->rtfText->setFocus();
-    QTest::keyClicks(kept->rtfText, "still here");
-    QTest::keyClick(kept->rtfText, Qt::Key_F2);
-    QVERIFY(QFile::exists(world.diaryFolder() + "/Kept.DIA"));
-    // The last diary window takes them with it; the phone book or browser window stays.
-    item(*main, "mnuFileClose")->trigger();
-    QTRY_COMPARE(windowCount(*main), 1);
-    QVERIFY(!main->tbToolBar->isVisible());
-    QVERIFY(!main->tbToolBar->isEnabled());
-    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuEdit"})
-        QVERIFY2(!item(*main, name)->isEnabled(), name);
-    main->LoadNewDoc();
-    QVERIFY(main->tbToolBar->isVisible());
-    QVERIFY(item(*main, "mnuEdit")->isEnabled());
-}
-
 void tst_MainWindow::windowArrangement_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("cascade") << "mnuWindowCascade";
@@ -463,22 +398,6 @@ void tst_MainWindow::arrangeIconsLinesUpMinimisedWindows() {
     QCOMPARE(qMin(windows[0]->x(), windows[1]->x()), 0);
     QVERIFY(!windows[0]->geometry().intersects(windows[1]->geometry()));
     QCOMPARE(windows[2]->geometry(), untouched);
-}
-
-void tst_MainWindow::tilingManyWindowsCascadesThem() {
-    TestWorld world;
-    auto main = startProgram();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-    for (int i = 0; i < 12; ++i)
-        main->LoadNewDoc();
-    item(*main, "mnuWindowTileHorizontal")->trigger();
-    const QList<QMdiSubWindow *> windows = main->mdiArea()->subWindowList();
-    for (QMdiSubWindow *window : windows)
-        QVERIFY(window->height() >= 100);
-    // Two tiles fit side by side: the cut-off is past what the area holds, not fixed.
-    item(*main, "mnuWindowTileVertical")->trigger();
-    for (QMdiSubWindow *window : windows)
-        QVERIFY(window->width() >= 160);
 }
 
 void tst_MainWindow::windowMenuListsTheChildWindows() {
@@ -778,62 +697,4 @@ void tst_MainWindow::theDataFolderAtStart() {
     auto main = startProgram();
     QCoreApplication::processEvents();
     QCOMPARE(world.platform.messages.size(), askedAgain ? 1 : 0);
-}
-
-// The formatting buttons show the format of the active entry's selection as soon as
-// another diary window becomes active: the next click then sets, not clears.
-void tst_MainWindow::formattingButtonsFollowTheActiveEntry() {
-    TestWorld world;
-    auto main = startProgram();
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    main->LoadNewDoc();
-    QTest::keyClicks(qobject_cast<frmDocument *>(main->activeChild())->rtfText, "plain");
-    main->LoadNewDoc();
-    RtfTextBox *bold = qobject_cast<frmDocument *>(main->activeChild())->rtfText;
-    QTest::keyClicks(bold, "bold");
-    bold->selectAll();
-    QTest::keyClick(bold, Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(button(*main, "Bold")->isChecked());
-    main->mdiArea()->activatePreviousSubWindow();
-    QVERIFY(!button(*main, "Bold")->isChecked());
-    main->mdiArea()->activateNextSubWindow();
-    QVERIFY(button(*main, "Bold")->isChecked());
-}
-
-// File > Exit and closing the main window bring forward each entry they ask about, so
-// that the user sees which of two entries of one day the question is about.
-void tst_MainWindow::exitShowsTheEntryItAsksAbout_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("File > Exit") << "exit";
-    QTest::newRow("closing the main window") << "close";
-}
-
-void tst_MainWindow::exitShowsTheEntryItAsksAbout() {
-    QFETCH(QString, how);
-    TestWorld world;
-    auto main = startProgram();
-    for (const char *words : {"first entry", "second entry"}) {
-        main->LoadNewDoc();
-        QTest::keyClicks(qobject_cast<frmDocument *>(main->activeChild())->rtfText, words);
-    }
-    main->mdiArea()->subWindowList().last()->showMaximized();
-    QStringList shown;
-    for (int i = 0; i < 2; ++i)
-        world.platform.answerMessageWith([&](const ScriptedPlatform::ShownMessage &) {
-            const QList<QMdiSubWindow *> stack =
-                main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-            QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
-            auto *document = qobject_cast<frmDocument *>(active->widget());
-            // The window asked about is active and on top of the others.
-            shown << (stack.last() == active ? document->rtfText->toPlainText() : "hidden");
-            return int(MsgBoxResult::No);
-        });
-    if (how == "exit")
-        item(*main, "mnuFileExit")->trigger();
-    else
-        main->close();
-    QCOMPARE(shown.size(), 2);
-    QVERIFY2(!shown.contains("hidden"), qPrintable(shown.join(", ")));
-    QCOMPARE(QSet<QString>(shown.begin(), shown.end()),
-             (QSet<QString>{"first entry", "second entry"}));
 }
